@@ -1,0 +1,24 @@
+# Shortcuts over CMake. Each one first installs the Debian packages that it needs.
+
+BUILD ?= build/release
+CMAKE_FLAGS ?=
+JOBS := $(shell nproc)
+MAKEFLAGS += --no-print-directory
+
+.PHONY: test lint clean
+
+test:
+	@scripts/require-packages g++ cmake libgtest-dev
+	cmake -S . -B $(BUILD) -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
+
+lint:
+	@scripts/require-packages g++ cmake clang-format clang-tidy
+	cmake -S . -B $(BUILD)
+	find cli src tests -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
+	find cli src -name '*.cpp' | xargs -n 1 -P $(JOBS) \
+	  clang-tidy --quiet --config-file=.clang-tidy -p $(BUILD)
+
+clean:
+	rm -rf build
