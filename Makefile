@@ -5,10 +5,23 @@ CMAKE_FLAGS ?=
 JOBS := $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: test lint clean
+CORPUS ?= examples/lighthouse.txt
+METHOD ?= linear
+export CORPUS METHOD
+
+.PHONY: program run test lint clean
+
+# Quiet, and with its hands off the standard streams, which belong to the program in `make run`.
+program:
+	@scripts/require-packages g++ cmake
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) </dev/null >/dev/null
+	@cmake --build $(BUILD) --target corvane -j $(JOBS) </dev/null >/dev/null
+
+run: program
+	@$(BUILD)/corvane "$$CORPUS" "$$METHOD"
 
 test:
-	@scripts/require-packages g++ cmake libgtest-dev
+	@scripts/require-packages g++ cmake libgtest-dev locales
 	cmake -S . -B $(BUILD) -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
