@@ -9,7 +9,7 @@ CORPUS ?= examples/lighthouse.txt
 METHOD ?= linear
 export CORPUS METHOD
 
-.PHONY: program run test lint clean
+.PHONY: program run test bench lint clean
 
 # Quiet, and with its hands off the standard streams, which belong to the program in `make run`.
 program:
@@ -25,6 +25,10 @@ test:
 	cmake -S . -B $(BUILD) -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
+
+bench: program
+	@scripts/require-packages hyperfine time mawk dict-gcide bible-kjv bible-kjv-text
+	@bench/run $(BUILD)/corvane build/bench
 
 lint:
 	@scripts/require-packages g++ cmake clang-format clang-tidy
