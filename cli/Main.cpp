@@ -49,8 +49,9 @@ void run(const CommandLine& commandLine) {
 
   WordReader reader([&](std::string& text) { return corpus.readInto(text); });
   const WordSource words = [&] { return reader.next(); };
-  const Trie tree =
-      populateTrie(method == "parallel" ? wordsToCountPar(words) : wordsToCounts(words));
+  // Left for the end of the process to release, which is quicker than node by node.
+  static const Trie& tree = *new Trie(
+      populateTrie(method == "parallel" ? wordsToCountPar(words) : wordsToCounts(words)));
   printResults(rank(fanTriePar(searchTrie(term, tree), term, parallelDepth)));
 }
 

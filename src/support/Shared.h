@@ -10,11 +10,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "support/Recycler.h"
+
 namespace corvane {
 namespace detail {
 
 template <class T>
 struct Box {
+  static void* operator new(std::size_t) { return Recycler<Box>::take(); }
+  static void operator delete(void* storage) { Recycler<Box>::giveBack(storage); }
+
   T value;
   union {
     std::atomic<std::size_t> holders;

@@ -1,0 +1,60 @@
+// Storage for millions of small objects of one type, without the time and the header that the
+// general allocator spends on each.
+//
+// Any thread may take storage and any thread may give it back. Storage that is given back serves
+// the later objects of that thread; it never returns to the system.
+
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#include "support/HugePages.h"
+
+namespace corvane {
+
+template <class T>
+class Recycler {
+ public:
+  static void* take() {
+    if (isBypassed) return ::operator new(sizeof(T));
+    if (stock.returned) return std::exchange(stock.returned, stock.returned->next);
+    if (stock.used == stock.size) {
+      // Blocks double, so that a small program stays small.
+      const std::size_t size = std::clamp(2 * stock.size, smallestBlock, largestBlock);
+      stock = {.block = HugePageAllocator<Slot>::allocate(size), .size = size};
+    }
+    return &stock.block[stock.used++];
+  }
+
+  static void giveBack(void* storage) noexcept {
+    if (isBypassed) return ::operator delete(storage);
+    stock.returned = new (storage) Slot{stock.returned};
+  }
+
+ private:
+#ifdef __SANITIZE_ADDRESS__
+  static constexpr bool isBypassed = true;  // It can only watch objects that it allocates itself.
+#else
+  static constexpr bool isBypassed = false;
+#endif
+
+  union Slot {
+    Slot* next;
+    alignas(T) std::byte object[sizeof(T)];
+  };
+  static constexpr std::size_t smallestBlock = 1024;
+  static constexpr std::size_t largestBlock = 8 * hugePageSize / sizeof(Slot);
+
+  struct Stock {
+    Slot* block = nullptr;
+    std::size_t size = 0;
+    std::size_t used = 0;
+    Slot* returned = nullptr;
+  };
+  static inline thread_local Stock stock{nullptr, 0, 0, nullptr};
+};
+
+}  // namespace corvane
