@@ -50,8 +50,8 @@ void run(const CommandLine& commandLine) {
   WordReader reader([&](std::string& text) { return corpus.readInto(text); });
   const WordSource words = [&] { return reader.next(); };
   // Left for the end of the process to release, which is quicker than node by node.
-  static const Trie& tree = *new Trie(
-      populateTrie(method == "parallel" ? wordsToCountPar(words) : wordsToCounts(words)));
+  static const Trie& tree =
+      *new Trie(populateTrie(method == "parallel" ? wordsToCountPar(words) : wordsToCounts(words)));
   printResults(rank(fanTriePar(searchTrie(term, tree), term, parallelDepth)));
 }
 

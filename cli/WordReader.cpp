@@ -48,7 +48,7 @@ std::uint64_t wordBits(const char* bytes) {
   constexpr std::uint64_t gather = 0x0102040810204080;
   std::uint64_t bits = 0;
   for (std::size_t at = 0; at < stride; at += 8) {
-    bits |= (loadLittleEndian(&flags[at]) * gather >> 56) << at;
+    bits |= (littleEndian(loadEight(&flags[at])) * gather >> 56) << at;
   }
   return bits;
 }
@@ -69,29 +69,28 @@ std::span<Word> WordReader::next() {
 void WordReader::splitFrom(std::size_t start) {
   blankWideSpaces(text_, start);
   const std::size_t size = text_.size();
-  text_.append(stride, ' ');  // Ends the last word, and lets us read past it.
+  // Filling to read past the end. The last word goes on into it, unless the text is complete.
+  text_.append(stride, hasMore_ ? 'x' : ' ');
 
+  const char* const bytes = text_.data();
+  std::size_t lastBegin = 0;  // Of the last word that began before this stride.
   std::uint64_t isInWord = start > 0;
-  edges_.assign(isInWord, 0);
   for (std::size_t at = start; at <= size; at += stride) {
-    const std::uint64_t bits = wordBits(&text_[at]);
-    for (auto changes = bits ^ (bits << 1 | isInWord); changes != 0; changes &= changes - 1) {
-      edges_.push_back(at + std::countr_zero(changes));
+    const std::uint64_t bits = wordBits(bytes + at);
+    const std::uint64_t followsWord = bits << 1 | isInWord;
+    const std::uint64_t begins = bits & ~followsWord;
+    const auto lastOf = [&](std::uint64_t some) {
+      return some == 0 ? lastBegin : at + std::bit_width(some) - 1;
+    };
+    for (std::uint64_t ends = ~bits & followsWord; ends != 0; ends &= ends - 1) {
+      const std::size_t begin = lastOf(begins & (ends - 1) & ~ends);
+      words_.push_back(Word::fromPadded({bytes + begin, bytes + at + std::countr_zero(ends)}));
     }
+    lastBegin = lastOf(begins);
     isInWord = bits >> (stride - 1);
   }
-
-  std::size_t unfinished = size;
-  if (hasMore_ && !edges_.empty() && edges_.back() == size) {
-    edges_.pop_back();
-    unfinished = edges_.back();
-    edges_.pop_back();
-  }
-  for (std::size_t edge = 0; edge < edges_.size(); edge += 2) {
-    words_.push_back(Word::fromPadded({&text_[edges_[edge]], edges_[edge + 1] - edges_[edge]}));
-  }
   text_.resize(size);
-  text_.erase(0, unfinished);
+  text_.erase(0, lastBegin);
 }
 
 }  // namespace corvane

@@ -32,7 +32,6 @@ class WordReader {
   TextSource source_;
   bool hasMore_ = true;
   std::string text_;  // Between reads, the start of a word whose end has not come yet.
-  std::vector<std::size_t> edges_;  // Where the words of text_ begin and end, by turns.
   std::vector<Word> words_;
 };
 

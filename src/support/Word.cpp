@@ -2,20 +2,18 @@
 
 namespace corvane {
 
-Word::Word(std::string_view text) {
-  if (text.size() > longestShort) {
-    holdOnHeap(text);
-  } else {
-    text.copy(bytes_.data(), text.size());
-    bytes_.back() = static_cast<char>(text.size());
+Word::Halves Word::halvesOf(std::string_view text) {
+  if (text.size() <= longestShort) {
+    std::array<char, sizeof(Halves)> bytes{};
+    text.copy(bytes.data(), text.size());
+    bytes.back() = static_cast<char>(text.size());
+    return std::bit_cast<Halves>(bytes);
   }
-}
-
-void Word::holdOnHeap(std::string_view text) {
   char* const address = new char[text.size()];
   text.copy(address, text.size());
-  std::memcpy(bytes_.data(), &address, sizeof address);
-  storeLittleEndian(&bytes_[8], longMark | text.size());
+  Halves halves{0, littleEndian(longMark | text.size())};
+  std::memcpy(&halves.front, &address, sizeof address);
+  return halves;
 }
 
 }  // namespace corvane

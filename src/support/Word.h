@@ -22,32 +22,25 @@ namespace corvane {
 class Word {
  public:
   Word() = default;
-  explicit Word(std::string_view text);
+  explicit Word(std::string_view text) : Word(halvesOf(text)) {}
 
   // The same as Word(text) but faster, for a text followed by `padding` bytes that may be read.
   static constexpr std::size_t padding = 16;
   static Word fromPadded(std::string_view text) {
     if (text.size() > longestShort) return Word(text);
     // A window onto these has ones over the text and zeros over what follows it.
-    static constexpr std::array<char, 32> ones = {'\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
-                                                  '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
-                                                  '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
-    const auto half = [&](std::size_t at) {
-      return loadLittleEndian(text.data() + at) &
-             loadLittleEndian(&ones[longestShort - text.size() + at]);
-    };
-    Word word;
-    storeLittleEndian(&word.bytes_[0], half(0));
-    storeLittleEndian(&word.bytes_[8], half(8) | std::uint64_t{text.size()} << sizeShift);
-    return word;
+    static constexpr std::array<std::uint64_t, 4> ones = {UINT64_MAX, UINT64_MAX, 0, 0};
+    const char* const mask = reinterpret_cast<const char*>(&ones[2]) - text.size();
+    const std::uint64_t size = littleEndian(std::uint64_t{text.size()} << sizeShift);
+    return Word(Halves{loadEight(text.data()) & loadEight(mask),
+                       (loadEight(text.data() + 8) & loadEight(mask + 8)) | size});
   }
 
-  Word(const Word& other) : bytes_(other.bytes_) {
-    if (isLong()) holdOnHeap(other.text());
-  }
-  Word(Word&& other) noexcept : bytes_(std::exchange(other.bytes_, {})) {}
-  Word& operator=(Word other) noexcept {
-    std::swap(bytes_, other.bytes_);
+  Word(const Word& other) : Word(other.text()) {}
+  Word(Word&& other) noexcept : Word(other.release()) {}
+  Word& operator=(const Word& other) { return *this = Word(other); }
+  Word& operator=(Word&& other) noexcept {
+    const Word replaced(std::exchange(halves_, other.release()));
     return *this;
   }
   ~Word() {
@@ -56,55 +49,60 @@ class Word {
 
   // Valid until the Word is moved, assigned to or destroyed.
   std::string_view text() const {
-    if (isLong()) return {heapText(), back() & ~longMark};
-    return {bytes_.data(), back() >> sizeShift};
+    if (isLong()) return {heapText(), sizeField() & ~longMark};
+    return {reinterpret_cast<const char*>(&halves_), sizeField() >> sizeShift};
   }
 
-  bool empty() const { return back() == 0; }
+  bool empty() const { return halves_.back == 0; }
 
   // The first eight bytes, filled out with zeros. Words with different heads compare as those do.
-  std::uint64_t head() const { return loadBigEndian(isLong() ? heapText() : bytes_.data()); }
+  std::uint64_t head() const { return bigEndian(isLong() ? loadEight(heapText()) : halves_.front); }
 
   // Its high bits are the well-mixed ones.
   std::uint64_t hash() const {
-    if (isLong()) return std::hash<std::string_view>{}(text()) * hashFactor;
-    return (std::rotl(front() * hashFactor, 32) ^ back()) * hashFactor;
+    constexpr std::uint64_t mixer = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio.
+    if (isLong()) return std::hash<std::string_view>{}(text()) * mixer;
+    return (std::rotl(halves_.front * mixer, 32) ^ halves_.back) * mixer;
   }
 
   friend bool operator==(const Word& a, const Word& b) {
-    if (a.back() != b.back()) return false;
-    return a.isLong() ? a.text() == b.text() : a.front() == b.front();
+    if (a.halves_.back != b.halves_.back) return false;
+    return a.isLong() ? a.text() == b.text() : a.halves_.front == b.halves_.front;
   }
 
   // UTF-8 sorts bytewise in code point order, so words compare without being decoded.
   friend std::strong_ordering operator<=>(const Word& a, const Word& b) {
     if (a.isLong() || b.isLong()) return a.text() <=> b.text();
+    if (a.head() != b.head()) return a.head() <=> b.head();
     // The zeros, and the size after them, put a word before its extensions.
-    if (a.front() != b.front()) return a.head() <=> b.head();
-    return loadBigEndian(&a.bytes_[8]) <=> loadBigEndian(&b.bytes_[8]);
+    return bigEndian(a.halves_.back) <=> bigEndian(b.halves_.back);
   }
 
  private:
   // A short word:  its text, zeros up to the last byte, and its size in that byte.
   // A long word:   the address of its text in the front half, `longMark | size` in the back half.
+  struct Halves {
+    std::uint64_t front;
+    std::uint64_t back;
+  };
   static constexpr std::size_t longestShort = 15;
   static constexpr int sizeShift = 56;
   static constexpr std::uint64_t longMark = std::uint64_t{1} << 63;
 
-  static constexpr std::uint64_t hashFactor = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio.
+  static Halves halvesOf(std::string_view text);
+  explicit Word(Halves halves) : halves_(halves) {}
+  Halves release() { return {std::exchange(halves_.front, 0), std::exchange(halves_.back, 0)}; }
 
-  std::uint64_t front() const { return loadLittleEndian(&bytes_[0]); }
-  std::uint64_t back() const { return loadLittleEndian(&bytes_[8]); }
-  bool isLong() const { return (back() & longMark) != 0; }
+  std::uint64_t sizeField() const { return littleEndian(halves_.back); }
+  bool isLong() const { return (sizeField() & longMark) != 0; }
 
   const char* heapText() const {
     const char* address = nullptr;
-    std::memcpy(&address, bytes_.data(), sizeof address);
+    std::memcpy(&address, &halves_.front, sizeof address);
     return address;
   }
-  void holdOnHeap(std::string_view text);
 
-  alignas(std::uint64_t) std::array<char, 16> bytes_{};
+  Halves halves_{};
 };
 
 }  // namespace corvane
