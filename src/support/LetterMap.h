@@ -34,7 +34,13 @@ class LetterMap {
   // The same, to be changed: no other copy of the map sees what is done to it.
   Value* edit(Letter letter) {
     LetterMap* map = this;
-    while (map->isBranch()) map = &map->editHalves()[map->sideOf(letter)];
+    while (map->isBranch()) {
+      Halves& both = map->editHalves();
+      // A predicted branch beats `sideOf` here: keys that come in order always go the high way.
+      map = &both[high];
+      if (letter < map->least_) [[unlikely]]
+        map = &both[low];
+    }
     return map->least_ == letter ? std::get_if<Value>(&map->content_) : nullptr;
   }
 

@@ -70,7 +70,7 @@ class Shared {
 
   explicit Shared(Box* box) : box_(box) {}
 
-  void moveToCopy() { *this = make(box_->value); }
+  [[gnu::noinline]] void moveToCopy() { *this = make(box_->value); }
 
   // Deleting a box drops the handles in its value, which comes back here. Those inner calls only
   // add their boxes to a list, and the outermost call works the list off.
