@@ -12,9 +12,9 @@
 #include <latch>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "Lib.h"
+#include "support/HugePages.h"
 #include "support/TaskGroup.h"
 #include "support/WordMap.h"
 
@@ -23,7 +23,7 @@ namespace corvane {
 class Chunk {
  public:
   // A slot holds a word, which its pair task turns into the pair where it stands.
-  using Storage = std::vector<WordCount>;
+  using Storage = HugeVector<WordCount>;
 
   explicit Chunk(Storage storage);
   Chunk(const Chunk&) = delete;

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <utility>
-#include <vector>
 
+#include "support/HugePages.h"
 #include "support/WordCount.h"
 #include "support/WordMap.h"
 
@@ -30,13 +30,17 @@ class CachedWordMap {
   // The map of all that was inserted.
   [[nodiscard]] WordMap finish() && {
     for (WordCount& cached : cache_) evict(cached);
+    flush();
     return std::move(map_);
   }
 
  private:
   // The cache starts small, for a short text's sake, and grows while it keeps missing.
   static constexpr int firstSizeBits = 10;
-  static constexpr int lastSizeBits = 17;
+  static constexpr int lastSizeBits = 16;
+
+  // Evicted words go on to the map this many at a time.
+  static constexpr std::size_t batchSize = 32;
 
   void admit(WordCount&& pair) {
     // The empty word marks a free place, so it cannot be cached.
@@ -48,21 +52,29 @@ class CachedWordMap {
   }
 
   void evict(WordCount& cached) {
-    if (!cached.word.empty()) map_.insertWith(combine, std::move(cached));
+    if (cached.word.empty()) return;
+    evicted_.push_back(std::move(cached));
+    if (evicted_.size() == batchSize) flush();
+  }
+
+  void flush() {
+    map_.insertAllWith(combine, evicted_);
+    evicted_.clear();
   }
 
   // One more bit of the hash splits each place in two, so no words collide.
   void grow() {
-    std::vector<WordCount> smaller = std::exchange(cache_, WordCountList(2 * cache_.size()));
+    HugeVector<WordCount> smaller = std::exchange(cache_, HugeVector<WordCount>(2 * cache_.size()));
     --shift_;
     for (WordCount& cached : smaller) {
       if (!cached.word.empty()) cache_[cached.word.hash() >> shift_] = std::move(cached);
     }
   }
 
-  std::vector<WordCount> cache_{std::size_t{1} << firstSizeBits};
+  HugeVector<WordCount> cache_{std::size_t{1} << firstSizeBits};
   int shift_ = 64 - firstSizeBits;
   std::size_t misses_ = 0;
+  WordCountList evicted_;
   WordMap map_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -24,7 +25,9 @@ struct HugePageAllocator {
     if (isLarge(size)) madvise(memory, size * sizeof(T), MADV_HUGEPAGE);  // Only a hint.
     return static_cast<T*>(memory);
   }
-  static void deallocate(T* memory, std::size_t size) { ::operator delete(memory, alignment(size)); }
+  static void deallocate(T* memory, std::size_t size) {
+    ::operator delete(memory, alignment(size));
+  }
 
   friend bool operator==(HugePageAllocator, HugePageAllocator) = default;
 
@@ -37,5 +40,14 @@ struct HugePageAllocator {
 
 template <class T>
 using HugeVector = std::vector<T, HugePageAllocator<T>>;
+
+// For storage that grows by blocks: how many T the block after one of `size` should hold. The
+// blocks double, so that little storage costs little and much of it lies in huge pages.
+template <class T>
+std::size_t nextBlockSize(std::size_t size) {
+  constexpr std::size_t smallest = 16384 / sizeof(T);
+  constexpr std::size_t largest = 8 * hugePageSize / sizeof(T);
+  return std::clamp(2 * size, smallest, largest);
+}
 
 }  // namespace corvane

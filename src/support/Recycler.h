@@ -6,7 +6,6 @@
 
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -22,9 +21,8 @@ class Recycler {
     if (isBypassed) return ::operator new(sizeof(T));
     if (stock.returned) return std::exchange(stock.returned, stock.returned->next);
     if (stock.used == stock.size) {
-      // Blocks double, so that a small program stays small.
-      const std::size_t size = std::clamp(2 * stock.size, smallestBlock, largestBlock);
-      stock = {.block = HugePageAllocator<Slot>::allocate(size), .size = size};
+      const std::size_t size = nextBlockSize<Slot>(stock.size);
+      stock = {HugePageAllocator<Slot>::allocate(size), size, 0, nullptr};
     }
     return &stock.block[stock.used++];
   }
@@ -45,16 +43,14 @@ class Recycler {
     Slot* next;
     alignas(T) std::byte object[sizeof(T)];
   };
-  static constexpr std::size_t smallestBlock = 1024;
-  static constexpr std::size_t largestBlock = 8 * hugePageSize / sizeof(Slot);
 
   struct Stock {
-    Slot* block = nullptr;
-    std::size_t size = 0;
-    std::size_t used = 0;
-    Slot* returned = nullptr;
+    Slot* block;  // The latest, of which `used` slots out of `size` have been handed out.
+    std::size_t size;
+    std::size_t used;
+    Slot* returned;
   };
-  static inline thread_local Stock stock{nullptr, 0, 0, nullptr};
+  static inline thread_local Stock stock{};
 };
 
 }  // namespace corvane

@@ -19,14 +19,12 @@
 #include <optional>
 #include <vector>
 
+#include "support/CacheLine.h"
 #include "support/Doorbell.h"
 
 namespace corvane {
 
 class TaskGroup;
-
-// What one thread writes often is kept this far from what others read.
-inline constexpr std::size_t cacheLineSize = 64;
 
 // The tasks of `group` from `begin` up to `end`.
 struct TaskRun {

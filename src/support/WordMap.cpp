@@ -3,36 +3,46 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <utility>
-#include <vector>
+
+#include "support/CacheLine.h"
 
 namespace corvane {
 
 struct WordMap::Node {
   static constexpr std::size_t capacity = 31;
-  static constexpr std::uint64_t noHead = std::numeric_limits<std::uint64_t>::max();
+  static constexpr std::uint64_t noHead = UINT64_MAX;
 
   Node() { heads.fill(noHead); }
 
   bool isLeaf() const { return children.empty(); }
   bool isFull() const { return size == capacity; }
 
-  struct Place {
-    std::size_t index;  // Of the first entry that is not before the word.
-    bool isFound;
-  };
-
-  Place find(const Word& word, std::uint64_t head) const {
+  // A binary search without branches, since nothing could predict them.
+  std::size_t headsBelow(std::uint64_t head) const {
     std::size_t index = 0;
     for (std::size_t step = (capacity + 1) / 2; step > 0; step /= 2) {
-      index += heads[index + step - 1] < head ? step : 0;
+      index += step * (heads[index + step - 1] < head);
     }
-    for (; index < size && heads[index] == head; ++index) {
-      const std::strong_ordering order = entries[index].word <=> word;
-      if (order >= 0) return {index, order == 0};
+    return index;
+  }
+
+  // Where `word` is or belongs, and whether it is there.
+  std::pair<std::size_t, bool> find(const Word& word, std::uint64_t head) const {
+    std::size_t begin = headsBelow(head);
+    std::size_t end = begin;
+    while (end < size && heads[end] == head) ++end;
+    while (begin < end) {
+      const std::size_t middle = (begin + end) / 2;
+      const std::strong_ordering order = entries[middle].word <=> word;
+      if (order == 0) return {middle, true};
+      if (order < 0) {
+        begin = middle + 1;
+      } else {
+        end = middle;
+      }
     }
-    return {index, false};
+    return {begin, false};
   }
 
   void insertAt(std::size_t index, WordCount pair) {
@@ -41,23 +51,6 @@ struct WordMap::Node {
     heads[index] = pair.word.head();
     entries[index] = std::move(pair);
     ++size;
-  }
-
-  // Makes two children of a full one, whose middle entry moves up to stand between them.
-  void splitChild(std::size_t index) {
-    constexpr std::size_t half = capacity / 2;
-    Node& left = *children[index];
-    Node& right = **children.insert(children.begin() + index + 1, std::make_unique<Node>());
-    if (!left.isLeaf()) {
-      std::move(left.children.begin() + half + 1, left.children.end(),
-                std::back_inserter(right.children));
-      left.children.resize(half + 1);
-    }
-    std::move(left.entries.begin() + half + 1, left.entries.end(), right.entries.begin());
-    std::copy(left.heads.begin() + half + 1, left.heads.end(), right.heads.begin());
-    std::fill(left.heads.begin() + half, left.heads.end(), noHead);
-    left.size = right.size = half;
-    insertAt(index, std::move(left.entries[half]));
   }
 
   // Moves each entry at or below this node to `take`, in ascending order.
@@ -70,7 +63,7 @@ struct WordMap::Node {
   }
 
   std::size_t size = 0;
-  std::vector<std::unique_ptr<Node>> children;  // None, or one more than there are entries.
+  std::vector<Node*> children;  // None, or one more than there are entries.
   // The heads of the entries' words, then `noHead`. They decide most comparisons by themselves.
   std::array<std::uint64_t, capacity> heads;
   std::array<WordCount, capacity> entries;
@@ -83,15 +76,15 @@ WordMap::~WordMap() = default;
 
 void WordMap::insertWith(Combine combine, WordCount pair) {
   // Full nodes are split on the way down, so there is always room for the entry that moves up.
-  if (!root_) root_ = std::make_unique<Node>();
-  if (root_->isFull()) {
-    auto top = std::make_unique<Node>();
-    top->children.push_back(std::move(root_));
-    root_ = std::move(top);
+  Node* node = empty() ? &newNode() : &root();
+  if (node->isFull()) {
+    Node& child = newNode();
+    std::swap(child, *node);
+    node->children.push_back(&child);
+    ++innerLevels_;
   }
 
-  const std::uint64_t head = pair.word.head();
-  for (Node* node = root_.get();;) {
+  for (const std::uint64_t head = pair.word.head();;) {
     const auto [index, isFound] = node->find(pair.word, head);
     if (isFound) {
       Count& held = node->entries[index].count;
@@ -104,27 +97,73 @@ void WordMap::insertWith(Combine combine, WordCount pair) {
       return;
     }
     if (node->children[index]->isFull()) {
-      node->splitChild(index);
+      splitChild(*node, index);
     } else {
-      node = node->children[index].get();
+      node = node->children[index];
     }
   }
 }
 
+void WordMap::insertAllWith(Combine combine, std::span<WordCount> pairs) {
+  if (innerLevels_ > 0) {
+    for (const WordCount& pair : pairs) prefetch(leafNear(pair.word));
+  }
+  for (WordCount& pair : pairs) insertWith(combine, std::move(pair));
+}
+
 void WordMap::unionWith(Combine combine, WordMap other) {
-  if (!root_) {
+  if (empty()) {
     *this = std::move(other);
-  } else if (other.root_) {
-    other.root_->drain([&](WordCount&& pair) { insertWith(combine, std::move(pair)); });
+  } else if (!other.empty()) {
+    other.root().drain([&](WordCount&& pair) { insertWith(combine, std::move(pair)); });
   }
 }
 
 WordCountList WordMap::toList() && {
-  const WordMap map = std::move(*this);
+  WordMap map = std::exchange(*this, {});
   WordCountList list;
   list.reserve(map.size_);
-  if (map.root_) map.root_->drain([&](WordCount&& pair) { list.push_back(std::move(pair)); });
+  if (!map.empty()) map.root().drain([&](WordCount&& pair) { list.push_back(std::move(pair)); });
   return list;
+}
+
+WordMap::Node& WordMap::root() {
+  return blocks_.front().front();
+}
+
+WordMap::Node& WordMap::newNode() {
+  if (empty() || blocks_.back().size() == blocks_.back().capacity()) {
+    const std::size_t size = nextBlockSize<Node>(empty() ? 0 : blocks_.back().size());
+    blocks_.emplace_back().reserve(size);
+  }
+  return blocks_.back().emplace_back();
+}
+
+// Makes two children of a full one, whose middle entry moves up to stand between them.
+void WordMap::splitChild(Node& parent, std::size_t index) {
+  constexpr std::size_t half = Node::capacity / 2;
+  Node& left = *parent.children[index];
+  Node& right = newNode();
+  if (!left.isLeaf()) {
+    right.children.assign(left.children.begin() + half + 1, left.children.end());
+    left.children.resize(half + 1);
+  }
+  std::move(left.entries.begin() + half + 1, left.entries.end(), right.entries.begin());
+  std::copy(left.heads.begin() + half + 1, left.heads.end(), right.heads.begin());
+  std::fill(left.heads.begin() + half, left.heads.end(), Node::noHead);
+  left.size = right.size = half;
+  parent.children.insert(parent.children.begin() + index + 1, &right);
+  parent.insertAt(index, std::move(left.entries[half]));
+}
+
+// Goes by heads alone, without touching a leaf, and so may miss the one where `word` belongs.
+const WordMap::Node& WordMap::leafNear(const Word& word) {
+  const std::uint64_t head = word.head();
+  const Node* node = &root();
+  for (std::size_t level = 0; level < innerLevels_; ++level) {
+    node = node->children[node->headsBelow(head)];
+  }
+  return *node;
 }
 
 }  // namespace corvane
