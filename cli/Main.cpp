@@ -1,6 +1,7 @@
 // corvane CORPUS linear|parallel: prints the most frequent completions of one search term.
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ std::string usageMessage(std::string_view programName) {
 }
 
 WordCountList rank(WordCountList completions) {
-  std::ranges::stable_sort(completions, [](auto& a, auto& b) { return topNWords(a, b) < 0; });
+  std::ranges::stable_sort(completions, [](const WordCount& a, const WordCount& b) {
+    return std::is_lt(topNWords(a, b));
+  });
   completions.resize(std::min(completions.size(), resultLimit));
   return completions;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <utility>
 
@@ -35,8 +36,8 @@ struct WordMap::Node {
     while (begin < end) {
       const std::size_t middle = (begin + end) / 2;
       const std::strong_ordering order = entries[middle].word <=> word;
-      if (order == 0) return {middle, true};
-      if (order < 0) {
+      if (std::is_eq(order)) return {middle, true};
+      if (std::is_lt(order)) {
         begin = middle + 1;
       } else {
         end = middle;
