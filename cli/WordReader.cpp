@@ -73,24 +73,27 @@ void WordReader::splitFrom(std::size_t start) {
   text_.append(stride, hasMore_ ? 'x' : ' ');
 
   const char* const bytes = text_.data();
-  std::size_t lastBegin = 0;  // Of the last word that began before this stride.
+  std::size_t carriedBegin = 0;  // Of the last word that began before this stride.
   std::uint64_t isInWord = start > 0;
   for (std::size_t at = start; at <= size; at += stride) {
+    // Finding the edges of words as bits spares a branch on every byte.
     const std::uint64_t bits = wordBits(bytes + at);
     const std::uint64_t followsWord = bits << 1 | isInWord;
     const std::uint64_t begins = bits & ~followsWord;
-    const auto lastOf = [&](std::uint64_t some) {
-      return some == 0 ? lastBegin : at + std::bit_width(some) - 1;
+    // Where the latest word begins, looking no further into the stride than `mask` does.
+    const auto lastBeginUnder = [&](std::uint64_t mask) {
+      return (begins & mask) == 0 ? carriedBegin : at + std::bit_width(begins & mask) - 1;
     };
     for (std::uint64_t ends = ~bits & followsWord; ends != 0; ends &= ends - 1) {
-      const std::size_t begin = lastOf(begins & (ends - 1) & ~ends);
-      words_.push_back(Word::fromPadded({bytes + begin, bytes + at + std::countr_zero(ends)}));
+      const int end = std::countr_zero(ends);
+      const std::size_t begin = lastBeginUnder((std::uint64_t{1} << end) - 1);
+      words_.push_back(Word::fromPadded({bytes + begin, bytes + at + end}));
     }
-    lastBegin = lastOf(begins);
+    carriedBegin = lastBeginUnder(UINT64_MAX);
     isInWord = bits >> (stride - 1);
   }
   text_.resize(size);
-  text_.erase(0, lastBegin);
+  text_.erase(0, carriedBegin);
 }
 
 }  // namespace corvane
