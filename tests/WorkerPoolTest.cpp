@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <barrier>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <new>
 #include <numeric>
-#include <stdexcept>
 
+#include "Model.h"
 #include "support/TaskGroup.h"
 
 namespace corvane {
@@ -156,6 +159,25 @@ TEST(WorkerPool, FailureOfATaskGoesToWhoeverNeedsIt) {
       EXPECT_EQ(thrown, index);
     }
   }
+}
+
+TEST(WorkerPoolDeathTest, ThousandsOfTasksMayRunOutOfMemoryBeforeOneIsNeeded) {
+  if (isSanitized) GTEST_SKIP() << "The sanitizers do not work under a limit on memory";
+  const auto run = [] {
+    constexpr std::size_t size = 10'000;
+    TaskGroup tasks(size, [](std::size_t) { throw std::bad_alloc(); });
+    const rlimit none = {0, 0};
+    setrlimit(RLIMIT_AS, &none);
+    for (void* volatile taken = &tasks; taken;) taken = std::malloc(1);
+
+    for (std::size_t index = 0; index < size; ++index) tasks.runIfPending(index);
+    try {
+      tasks.await(0);
+    } catch (const std::bad_alloc&) {
+      std::_Exit(0);
+    }
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(WorkerPool, NoTaskRunsOnceItsGroupIsGone) {

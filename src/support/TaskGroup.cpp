@@ -1,5 +1,7 @@
 #include "support/TaskGroup.h"
 
+#include <new>
+
 namespace corvane {
 
 TaskGroup::TaskGroup(std::size_t size, Work work)
@@ -16,6 +18,9 @@ void TaskGroup::runIfPending(std::size_t index) noexcept {
   try {
     work_(index);
     state.store(State::done, std::memory_order_release);
+  } catch (const std::bad_alloc&) {
+    // Not kept: without memory the runtime has room for only so many exceptions, and then aborts.
+    state.store(State::outOfMemory, std::memory_order_release);
   } catch (...) {
     failures_[index] = std::current_exception();
     state.store(State::failed, std::memory_order_release);
@@ -27,6 +32,7 @@ void TaskGroup::complete(std::size_t index) {
   const std::atomic<State>& state = states_[index];
   const auto hasEnded = [&] { return state != State::running; };
   if (!hasEnded()) queue_->waitUntil(hasEnded);  // A worker has it, so it came from the queue.
+  if (state == State::outOfMemory) throw std::bad_alloc();
   if (state == State::failed) std::rethrow_exception(failures_[index]);
 }
 

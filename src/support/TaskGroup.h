@@ -42,7 +42,7 @@ class alignas(cacheLineSize) TaskGroup {
   TaskGroup& operator=(const TaskGroup&) = delete;
   ~TaskGroup();
 
-  // For the owner. Offers a task to the pool, without waiting, allocating or locking.
+  // For the owner. Offers a task to the pool. Never allocates, and locks only to wake a sleeper.
   void offer(std::size_t index) {
     if (queue_) queue_->offer(*this, index, runLength_);
   }
@@ -62,7 +62,7 @@ class alignas(cacheLineSize) TaskGroup {
   void runIfPending(std::size_t index) noexcept;
 
  private:
-  enum class State : std::uint8_t { pending, running, done, failed };
+  enum class State : std::uint8_t { pending, running, done, failed, outOfMemory };
 
   static constexpr std::size_t briefRunLength = 512;
 
