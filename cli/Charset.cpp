@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -44,27 +45,34 @@ class Converter {
 
   // Appends to `out`, and gives the number of bytes at the end of `in` that are not yet a letter.
   std::size_t convert(std::string_view in, std::string& out) {
-    char* next = const_cast<char*>(in.data());
-    std::size_t left = in.size();
-    if (left > 0) pump(&next, &left, out);
-    return left;
+    while (!in.empty()) {
+      char* next = const_cast<char*>(in.data());
+      std::size_t left = std::min(in.size(), sliceSize);
+      step(&next, &left, out);
+      if (next == in.data()) break;
+      in.remove_prefix(next - in.data());
+    }
+    return in.size();
   }
 
   // Some conversions hold a letter back in case the next one combines with it.
-  void finish(std::string& out) { pump(nullptr, nullptr, out); }
+  void finish(std::string& out) { step(nullptr, nullptr, out); }
 
  private:
-  void pump(char** in, std::size_t* inLeft, std::string& out) {
-    for (;;) {
-      std::array<char, 16384> buffer;
-      char* end = buffer.data();
-      std::size_t room = buffer.size();
-      const bool hasStopped = iconv(handle_, in, inLeft, &end, &room) == SIZE_MAX;
-      const int reason = errno;
-      out.append(buffer.data(), end);
-      if (!hasStopped || reason == EINVAL) return;
-      if (reason != E2BIG) throw StreamFailure::invalidBytes(operation_);
+  // Input goes in slices whose output always fits. Some conversions never recover from running out
+  // of room between the two letters of one character.
+  static constexpr std::size_t sliceSize = 1024;
+  static constexpr std::size_t mostGrowth = 16;
+
+  void step(char** in, std::size_t* inLeft, std::string& out) {
+    std::array<char, sliceSize * mostGrowth> buffer;
+    char* end = buffer.data();
+    std::size_t room = buffer.size();
+    // EINVAL means only that the input ends within a character.
+    if (iconv(handle_, in, inLeft, &end, &room) == SIZE_MAX && errno != EINVAL) {
+      throw StreamFailure::invalidBytes(operation_);
     }
+    out.append(buffer.data(), end);
   }
 
   iconv_t handle_;

@@ -161,7 +161,7 @@ TEST_F(Command, CorpusAndTermMayBeOneHugeWord) {
 }
 
 TEST_F(Command, TextIsInTheCharacterSetOfTheLocale) {
-  ASSERT_EQ(run("mkdir locales; for set in KOI8-R GBK CP1255; do "
+  ASSERT_EQ(run("mkdir locales; for set in KOI8-R GBK CP1255 EUC-JISX0213; do "
                 "localedef -i C -f $set locales/xx_XX.$set || exit; done")
                 .status,
             0);
@@ -177,6 +177,10 @@ TEST_F(Command, TextIsInTheCharacterSetOfTheLocale) {
   writeFile("cut", "\x81");
   // A Hebrew letter is held back in case a vowel point follows.
   writeFile("hebrew", "\xE0\xE1");
+  // Each of these characters is two letters, which the C library cannot hand over separately.
+  std::string doubled;
+  while (doubled.size() < 20'000) doubled += "\xA4\xF7";
+  writeFile("doubled", doubled);
   expect({
       {"echo | " + in("KOI8-R", "koi8"), answers("1  \xC1\n1  \xC2\n1  \xC0\n")},
       {"echo \xC2 | " + in("KOI8-R", "koi8"), answers("1  \xC2\n")},
@@ -184,6 +188,7 @@ TEST_F(Command, TextIsInTheCharacterSetOfTheLocale) {
       {"echo | " + in("GBK", "cut"), failsToDecode("cut")},
       {"echo | " + in("GBK", "bad"), failsToDecode("bad")},
       {"echo \xE0 | " + in("CP1255", "hebrew"), answers("1  \xE0\xE1\n")},
+      {"echo | " + in("EUC-JISX0213", "doubled"), answers("1  " + doubled + "\n")},
       {"echo ap | LC_ALL=C corvane <(echo ape) linear", answers("1  ape\n")},
       {"echo ap | LC_ALL=C corvane fruit linear", failsToDecode("fruit")},
       {"echo ap | env LANG=no_SUCH.UTF-8 corvane fruit linear", failsToDecode("fruit")},
@@ -268,6 +273,7 @@ TEST_F(Command, RunningOutOfMemoryAtAnyStageIsReported) {
   if (isSanitized) GTEST_SKIP() << "The sanitizers do not work under a limit on memory";
   ASSERT_EQ(run("seq 1000000 > numbers").status, 0);
   const Outcome complete = run("echo 1 | corvane numbers linear");
+  ASSERT_EQ(complete.status, 0);
   for (const std::string method : {"linear", "parallel"}) {
     int failures = 0;
     for (int mebibytes = 16; mebibytes < 400; mebibytes += mebibytes / 4) {
@@ -275,7 +281,9 @@ TEST_F(Command, RunningOutOfMemoryAtAnyStageIsReported) {
                                   "; echo 1 | corvane numbers " + method);
       if (outcome == complete) continue;
       ++failures;
-      EXPECT_EQ(outcome, fails("corvane: out of memory", prompt + "\n")) << mebibytes << " MiB";
+      // With many processors, the pool alone may be too much, and that comes before the prompt.
+      const std::string out = (prompt + "\n").substr(0, outcome.out.size());
+      EXPECT_EQ(outcome, fails("corvane: out of memory", out)) << mebibytes << " MiB";
     }
     EXPECT_GT(failures, 0);
   }
