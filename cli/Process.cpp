@@ -1,5 +1,9 @@
 #include "Process.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -38,6 +42,21 @@ void setUpSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+// A locale that is not installed leaves the C locale in force.
+void setUpLocale() {
+  errno = 0;
+  if (!std::setlocale(LC_CTYPE, "") && errno == ENOMEM) throw std::bad_alloc();
+}
+
+// The allocator reserves 64 MiB of addresses for each thread. Where addresses are limited that
+// wastes them, and a thread that gets none spends a system call and a page on every allocation.
+void setUpAllocator() {
+  rlimit addresses = {};
+  if (getrlimit(RLIMIT_AS, &addresses) == 0 && addresses.rlim_cur != RLIM_INFINITY) {
+    mallopt(M_ARENA_MAX, 1);
+  }
+}
+
 // Allocates nothing, since the failure may be that memory has run out.
 int fail(std::initializer_list<std::string_view> report) {
   salvageOutput();
@@ -49,9 +68,10 @@ int fail(std::initializer_list<std::string_view> report) {
 
 int runProcess(int argc, const char* const* argv, void (*run)(const CommandLine&)) {
   const CommandLine commandLine = commandLineOf(argc, argv);
-  std::setlocale(LC_CTYPE, "");  // A locale that is not installed leaves the C locale in force.
-  setUpSignals();
   try {
+    setUpSignals();
+    setUpLocale();
+    setUpAllocator();
     const WorkerPool pool(onlineProcessors());
     run(commandLine);
     flushOutput();

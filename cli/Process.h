@@ -13,8 +13,9 @@ struct CommandLine {
   std::span<const char* const> arguments;
 };
 
-// Sets up the locale, the signals and the worker pool, and calls `run`. However that ends, writes
-// out standard output, reports any failure and returns the exit status. For the main thread, once.
+// Sets up the signals, the locale, the allocator and the worker pool, and calls `run`. However that
+// ends, writes out standard output, reports any failure and returns the exit status. For the main
+// thread, once.
 int runProcess(int argc, const char* const* argv, void (*run)(const CommandLine&));
 
 }  // namespace corvane
