@@ -20,7 +20,8 @@ constexpr Operation writing{"<stdout>", "write"};
 // Gathers bytes into blocks. Both operations give 0 or an error number.
 //
 // A signal handler may flush in the middle of either: bytes count only once they are in place, and
-// no longer once their write has begun, so none is written twice.
+// no longer once their write has begun, so none is written twice. A write that is stuck on a
+// stalled reader is thus given up, and does not hold the interrupt back.
 class OutputBuffer {
  public:
   int append(int descriptor, std::string_view bytes) {

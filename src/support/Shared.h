@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "support/Recycler.h"
@@ -27,9 +28,9 @@ struct Box {
   };
 };
 
-// Its count starts above that of a lone handle, so it is never edited or released.
+// Its count starts too high ever to come down to one, so it is never edited or released.
 template <class T>
-constinit inline Box<T> constantBox{T{}, {2}};
+constinit inline Box<T> constantBox{T{}, {SIZE_MAX / 2}};
 
 }  // namespace detail
 
