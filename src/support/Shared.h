@@ -71,6 +71,7 @@ class Shared {
 
   explicit Shared(Box* box) : box_(box) {}
 
+  // Rare, and kept out of line so that the loops around `edit` stay tight.
   [[gnu::noinline]] void moveToCopy() { *this = make(box_->value); }
 
   // Deleting a box drops the handles in its value, which comes back here. Those inner calls only

@@ -53,12 +53,14 @@ class alignas(cacheLineSize) TaskGroup {
   }
 
   // For any thread, but one at a time for each task. Returns when the task is done, doing it here
-  // if no worker has started it. If the task failed, throws what it threw.
+  // if no worker has started it. If the task failed, throws what it threw (for a lack of
+  // memory, a new std::bad_alloc).
   void await(std::size_t index) {
     if (states_[index].load(std::memory_order_acquire) != State::done) complete(index);
   }
 
-  // For any thread. Does the task here, unless it has been started already.
+  // Does the task here, unless it has been started already. For the thread that took its run from
+  // the queue: finishing that run is what wakes an `await` that is under way.
   void runIfPending(std::size_t index) noexcept;
 
  private:
